@@ -10,6 +10,8 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QUrl>
+#include <QUrlQuery>
 #include <QVariant>
 
 namespace {
@@ -18,7 +20,7 @@ const char *const kConnection = "oxa-demo";
 
 bool exec(QSqlQuery &q, const QString &sql, QString *error)
 {
-    if (q.exec(sql))
+    if (q.exec(SampleDatabase::Portable(sql)))
         return true;
     if (error)
         *error = q.lastError().text() + QStringLiteral(" (") + sql + QLatin1Char(')');
@@ -48,18 +50,78 @@ void SampleDatabase::Close()
     QSqlDatabase::removeDatabase(QLatin1String(kConnection));
 }
 
-bool SampleDatabase::Open(const QString &path, QString *error)
+QString SampleDatabase::Portable(const QString &sql)
 {
-    const QString file = path.isEmpty() ? DefaultPath() : path;
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    const bool existed = QFileInfo::exists(file);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(kConnection));
-    db.setDatabaseName(file);
+    if (Database().driverName() != QLatin1String("QPSQL"))
+        return sql;
+    QString text = sql;
+    text.replace(QLatin1String("INTEGER PRIMARY KEY AUTOINCREMENT"), QLatin1String("SERIAL PRIMARY KEY"));
+    text.replace(QLatin1String(" REAL"), QLatin1String(" DOUBLE PRECISION"));
+    return text;
+}
+
+// postgresql://user[:password]@host[:port]/dbname[?host=/dir]; the host may
+// be a socket directory, percent-encoded ("%2Ftmp%2Fpg").
+static bool openServer(const QString &address, QString *error)
+{
+    QString rest = address.mid(int(qstrlen("postgresql://")));
+    QString queryText;
+    if (const int q = int(rest.indexOf(QLatin1Char('?'))); q >= 0) {
+        queryText = rest.mid(q + 1);
+        rest = rest.left(q);
+    }
+    const int slash = int(rest.indexOf(QLatin1Char('/')));
+    const QString authority = slash < 0 ? rest : rest.left(slash);
+    const QString database = slash < 0 ? QString() : rest.mid(slash + 1);
+    const int at = int(authority.lastIndexOf(QLatin1Char('@')));
+    const QString userInfo = at < 0 ? QString() : authority.left(at);
+    QString host = QUrl::fromPercentEncoding(authority.mid(at + 1).toUtf8());
+    int port = -1;
+    if (const int colon = int(host.lastIndexOf(QLatin1Char(':'))); colon >= 0 && !host.startsWith(QLatin1Char('/'))) {
+        port = host.mid(colon + 1).toInt();
+        host = host.left(colon);
+    }
+    const QUrlQuery query(queryText);
+    if (query.hasQueryItem(QStringLiteral("host")))
+        host = query.queryItemValue(QStringLiteral("host"), QUrl::FullyDecoded);
+    const int colon = int(userInfo.indexOf(QLatin1Char(':')));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QLatin1String(kConnection));
+    db.setHostName(host);
+    if (port > 0)
+        db.setPort(port);
+    db.setUserName(QUrl::fromPercentEncoding((colon < 0 ? userInfo : userInfo.left(colon)).toUtf8()));
+    if (colon >= 0)
+        db.setPassword(QUrl::fromPercentEncoding(userInfo.mid(colon + 1).toUtf8()));
+    db.setDatabaseName(QUrl::fromPercentEncoding(database.toUtf8()));
     if (!db.open()) {
         if (error)
             *error = db.lastError().text();
         return false;
     }
+    return true;
+}
+
+bool SampleDatabase::Open(const QString &path, QString *error)
+{
+    const bool server = path.startsWith(QLatin1String("postgresql://"));
+    const QString file = path.isEmpty() ? DefaultPath() : path;
+    bool existed = false;
+    if (server) {
+        if (!openServer(path, error))
+            return false;
+        existed = Database().tables().contains(QStringLiteral("pacient"));
+    } else {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        existed = QFileInfo::exists(file);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(kConnection));
+        db.setDatabaseName(file);
+        if (!db.open()) {
+            if (error)
+                *error = db.lastError().text();
+            return false;
+        }
+    }
+    QSqlDatabase db = Database();
     if (existed)
         return true;
     if (!db.transaction() || !CreateSchema(db, error) || !FillSampleData(db, error)
